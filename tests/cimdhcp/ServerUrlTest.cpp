@@ -47,6 +47,8 @@ TEST(ServerUrl, AddressesOfIPv6StandInBrackets) {
     EXPECT_EQ(read("[::1]:7/x"), "https://[::1]:7/x");
     EXPECT_EQ(readServerUrl("[fe80::1%eth0]").host, "fe80::1%eth0");
     EXPECT_EQ(read("[fe80::1%eth0]"), "https://[fe80::1%25eth0]:5989/cimom");
+    EXPECT_EQ(readServerUrl("[fe80::1%25eth0]").host, "fe80::1%eth0") << "as a URL has it";
+    EXPECT_EQ(readServerUrl("[fe80::1%25]").host, "fe80::1%25") << "the interface 25";
     for (const char* text : {"[", "[]", "[host]", "[::1", "[::1]x", "::1", "[::1 ]"}) {
         EXPECT_THROW(static_cast<void>(readServerUrl(text)), Failure) << text;
     }
@@ -58,6 +60,9 @@ TEST(ServerUrl, UserAndPasswordAreRefusedAndNotRepeated) {
     EXPECT_THAT(text, HasSubstr("--credentials"));
     EXPECT_THAT(text, Not(HasSubstr("geheim")));
     EXPECT_THAT(refusal("ada:geheim@host"), HasSubstr("--credentials"));
+    for (const char* other : {"ftp://ada:geheim@host", "ada:geheim@http://host"}) {
+        EXPECT_THAT(refusal(other), Not(HasSubstr("geheim")));
+    }
 }
 
 TEST(ServerUrl, AnythingElseIsRefused) {
