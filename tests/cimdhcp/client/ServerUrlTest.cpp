@@ -19,7 +19,7 @@ std::string read(const std::string& text) {
     return readServerUrl(text).text();
 }
 
-std::string refusal(const std::string& text) {
+std::string urlRefusal(const std::string& text) {
     try {
         return "accepted as " + read(text);
     } catch (const Failure& failure) {
@@ -53,7 +53,8 @@ TEST(ServerUrl, AddressesOfIPv6StandInBrackets) {
     EXPECT_EQ(read("[::ffff:192.0.2.1]"), "https://[::ffff:192.0.2.1]:5989/cimom");
     for (const char* none : {"[a:b]", "[ff:5ee%]", "[fe80::1%]", "[fe80::1%e%1]", "[%eth0]", "[::1",
                              "[]", "[192.0.2.1]", "[::1%eth 0]", "[1:2:3:4:5:6:7:8:9]"}) {
-        EXPECT_THAT(refusal(none), HasSubstr("there is no IPv6 address in the brackets")) << none;
+        EXPECT_THAT(urlRefusal(none), HasSubstr("there is no IPv6 address in the brackets"))
+            << none;
     }
     for (const char* text : {"[", "[]", "[host]", "[::1", "[::1]x", "::1", "[::1 ]"}) {
         EXPECT_THROW(static_cast<void>(readServerUrl(text)), Failure) << text;
@@ -61,19 +62,19 @@ TEST(ServerUrl, AddressesOfIPv6StandInBrackets) {
 }
 
 TEST(ServerUrl, UserAndPasswordAreRefusedAndNotRepeated) {
-    const std::string text = refusal("https://ada:geheim@host.example/cimom");
+    const std::string text = urlRefusal("https://ada:geheim@host.example/cimom");
     EXPECT_THAT(text, HasSubstr("list of processes"));
     EXPECT_THAT(text, HasSubstr("--credentials"));
     EXPECT_THAT(text, Not(HasSubstr("geheim")));
-    EXPECT_THAT(refusal("ada:geheim@host"), HasSubstr("--credentials"));
+    EXPECT_THAT(urlRefusal("ada:geheim@host"), HasSubstr("--credentials"));
     for (const char* other : {"ftp://ada:geheim@host", "ada:geheim@http://host"}) {
-        EXPECT_THAT(refusal(other), Not(HasSubstr("geheim")));
+        EXPECT_THAT(urlRefusal(other), Not(HasSubstr("geheim")));
     }
 }
 
 TEST(ServerUrl, AnythingElseIsRefused) {
-    EXPECT_EQ(refusal("ftp://host"), "\"ftp://host\": only http:// and https:// are spoken");
-    EXPECT_EQ(refusal(""), "\"\": there is no host in it; the form is https://HOST[:PORT]");
+    EXPECT_EQ(urlRefusal("ftp://host"), "\"ftp://host\": only http:// and https:// are spoken");
+    EXPECT_EQ(urlRefusal(""), "\"\": there is no host in it; the form is https://HOST[:PORT]");
     for (const char* text :
          {"https://", "https:///cimom", "-host", "host:", "host:0", "host:65536", "host:1x",
           "host name", "host\n", "host/a b", "host/\r\nX: y", "host/?q", "host/#f", "host?q",
