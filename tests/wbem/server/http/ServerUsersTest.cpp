@@ -2,6 +2,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "kit/WireSupport.h"
 
 namespace cimom::test {
@@ -12,7 +14,7 @@ using ::testing::IsEmpty;
 using ::testing::SizeIs;
 
 class WbemUsers : public testing::Test {
-  protected:
+  public:
     static wbem::ServerSettings withUsers() {
         wbem::ServerSettings settings;
         settings.users = {{{"ada", wbem::Role::modify, wbem::hashPassword("secret")},
@@ -21,6 +23,11 @@ class WbemUsers : public testing::Test {
         return settings;
     }
 
+    inline static const std::string ada = "Authorization: Basic YWRhOnNlY3JldA==\r\n";
+    inline static const std::string bob = "Authorization: Basic Ym9iOnBhc3M6d29yZA==\r\n";
+    inline static const std::string wrong = "Authorization: Basic YWRhOndyb25n\r\n";
+
+  protected:
     HttpResponse ask(const std::string& authorization, const std::string& method,
                      const std::string& parameters) {
         return server.ask(httpRequest(method, callXml(method, parameters), authorization));
@@ -30,9 +37,6 @@ class WbemUsers : public testing::Test {
     }
 
     TestServer server{withUsers()};
-    const std::string ada = "Authorization: Basic YWRhOnNlY3JldA==\r\n";
-    const std::string bob = "Authorization: Basic Ym9iOnBhc3M6d29yZA==\r\n";
-    const std::string wrong = "Authorization: Basic YWRhOndyb25n\r\n";
     const std::string modification = parameter(
         "ModifiedInstance",
         "<VALUE.NAMEDINSTANCE>" + instanceName("Test_Left", "l1") +
@@ -44,21 +48,109 @@ TEST_F(WbemUsers, OthersAreNotServed) {
     EXPECT_EQ(statusOf(ada), 200U);
     EXPECT_EQ(statusOf(bob), 200U);
     EXPECT_EQ(statusOf(ada), 200U);  // remembered
-    const auto start = std::chrono::steady_clock::now();
     const HttpResponse refused = ask("", "GetClass", classParameter("Test_Left"));
-    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(50));
     EXPECT_EQ(refused.status, 401U);
     EXPECT_EQ(refused.header("WWW-Authenticate"), "Basic realm=\"CIM\", charset=\"UTF-8\"");
     EXPECT_EQ(refused.body, "");
+    const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(statusOf(wrong), 401U);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(50));
     EXPECT_EQ(statusOf("Authorization: Basic ZXZlOnNlY3JldA==\r\n"), 401U);
     EXPECT_EQ(statusOf("Authorization: Bearer secret\r\n"), 401U);
     EXPECT_EQ(statusOf(ada + ada), 400U);
     EXPECT_THAT(server.log(wbem::LogKind::refusal),
-                ElementsAre("refused a client without credentials from 127.0.0.1, refusal number 1",
-                            "refused user ada from 127.0.0.1, refusal number 2",
-                            "refused an unknown user from 127.0.0.1, refusal number 3",
-                            "refused an unknown user from 127.0.0.1, refusal number 4"));
+                ElementsAre("refused user ada from 127.0.0.1, refusal number 1",
+                            "refused an unknown user from 127.0.0.1, refusal number 2",
+                            "refused an unknown user from 127.0.0.1, refusal number 3"));
+}
+
+TEST(WbemAuthentication, ClientsThatAskWithoutCredentialsDoNotWaitAndAreNotLogged) {
+    wbem::ServerSettings settings = WbemUsers::withUsers();
+    // Longer than a client waits here.
+    settings.refusalDelay = std::chrono::hours(1);
+    TestServer server(settings);
+    const std::string body = callXml("GetClass", classParameter("Test_Left"));
+    RawClient client(server.port());
+    for (int count = 0; count < 3; ++count) {
+        client.send(httpRequest("GetClass", body));
+        EXPECT_EQ(client.receive().value_or(HttpResponse()).status, 401U);
+    }
+    client.send(httpRequest("GetClass", body, WbemUsers::ada));
+    EXPECT_EQ(client.receive().value_or(HttpResponse()).status, 200U);
+    EXPECT_THAT(server.log(wbem::LogKind::refusal), IsEmpty());
+    client.send(httpRequest("GetClass", body, WbemUsers::wrong));
+    while (server.log(wbem::LogKind::refusal).empty()) {
+        std::this_thread::yield();
+    }
+    EXPECT_FALSE(client.isRespondedWithin(std::chrono::milliseconds(100)));
+}
+
+TEST_F(WbemUsers, TheBodyOfAStrangerIsNotWaitedFor) {
+    for (const std::string& credentials : {std::string(), wrong}) {
+        for (const char* const length :
+             {"Content-Length: 1000000\r\n", "Content-Length: 100\r\nExpect: 100-continue\r\n",
+              "Transfer-Encoding: chunked\r\n"}) {
+            RawClient client(server.port());
+            client.send(headFor("GetClass", "", std::string(length) + credentials));
+            const auto response = client.receive();
+            ASSERT_TRUE(response) << length;
+            EXPECT_EQ(response->status, 401U);
+            EXPECT_TRUE(client.waitForEnd());
+        }
+    }
+    // Who shows a right password is waited for, whether it is remembered or not.
+    for (int count = 0; count < 2; ++count) {
+        RawClient client(server.port());
+        const std::string body = callXml("GetClass", classParameter("Test_Left"));
+        client.send(
+            headFor("GetClass", std::to_string(body.size()), "Expect: 100-continue\r\n" + bob));
+        ASSERT_TRUE(client.awaitResponse());
+        client.send(body);
+        EXPECT_EQ(client.receive().value_or(HttpResponse()).status, 200U);
+    }
+}
+
+TEST(WbemAuthentication, AnAddressThatGuessesCostsOnlyItself) {
+    wbem::ServerSettings settings = WbemUsers::withUsers();
+    settings.limits.checksEach = 2;
+    settings.refusalDelay = std::chrono::hours(1);
+    TestServer server(settings);
+    const std::string body = callXml("GetClass", classParameter("Test_Left"));
+    const auto statusFrom = [&](const char* address, const std::string& credentials) {
+        RawClient client(server.port(), address);
+        client.send(httpRequest("GetClass", body, credentials));
+        return client.receive().value_or(HttpResponse());
+    };
+    EXPECT_EQ(statusFrom("127.0.0.2", WbemUsers::ada).status, 200U);
+    std::vector<RawClient> guessing;
+    for (int count = 0; count < 2; ++count) {
+        guessing.emplace_back(server.port(), "127.0.0.2")
+            .send(httpRequest("GetClass", body, WbemUsers::wrong));
+    }
+    while (server.log(wbem::LogKind::refusal).size() < 2) {
+        std::this_thread::yield();
+    }
+    const HttpResponse beyond = statusFrom("127.0.0.2", WbemUsers::bob);
+    EXPECT_EQ(beyond.status, 503U);
+    EXPECT_EQ(beyond.header("Retry-After"), "10");
+    EXPECT_EQ(statusFrom("127.0.0.2", WbemUsers::ada).status, 200U);  // remembered
+    EXPECT_EQ(statusFrom("127.0.0.1", WbemUsers::bob).status, 200U);
+    EXPECT_THAT(server.log(wbem::LogKind::refusal), SizeIs(2));
+}
+
+TEST(WbemAuthentication, WrongPasswordsOfAnAddressHaveARate) {
+    wbem::ServerSettings settings = WbemUsers::withUsers();
+    settings.limits.refusalsEach = 2;
+    settings.refusalDelay = std::chrono::milliseconds(0);
+    TestServer server(settings);
+    std::vector<unsigned> statuses;
+    for (int count = 0; count < 5; ++count) {
+        RawClient client(server.port(), "127.0.0.2");
+        client.send(httpRequest("GetClass", "<not read>", WbemUsers::wrong));
+        statuses.push_back(client.receive().value_or(HttpResponse()).status);
+    }
+    EXPECT_THAT(statuses, ElementsAre(401, 401, 401, 503, 503));
+    EXPECT_EQ(server.ask(httpRequest("GetClass", "<not read>", WbemUsers::wrong)).status, 401U);
 }
 
 TEST_F(WbemUsers, ARequestOfAStrangerIsNotEvenRead) {
@@ -88,6 +180,17 @@ TEST_F(WbemUsers, OnlyTheRoleModifyModifies) {
     EXPECT_THAT(log[0], HasSubstr("status=CIM_ERR_ACCESS_DENIED"));
     EXPECT_THAT(log[1], HasSubstr("user=\"ada\""));
     EXPECT_THAT(log[1], HasSubstr("-> \"by users\" status=OK"));
+}
+
+TEST_F(WbemUsers, AreTakenAnewWhileTheServerRuns) {
+    EXPECT_EQ(statusOf(ada), 200U);
+    server.running().renewUsers({{"ada", wbem::Role::modify, wbem::hashPassword("other")}});
+    EXPECT_EQ(statusOf(ada), 401U);
+    EXPECT_EQ(statusOf(bob), 401U);
+    server.running().renewUsers({{"ada", wbem::Role::modify, wbem::hashPassword("secret")}});
+    EXPECT_EQ(statusOf(ada), 200U);
+    TestServer open;
+    EXPECT_THROW(open.running().renewUsers({}), wbem::ServerError);
 }
 
 TEST_F(WbemUsers, AnEnumerationBelongsToItsUser) {
